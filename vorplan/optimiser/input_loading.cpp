@@ -116,18 +116,31 @@ std::vector<SheetTableLine> ParseSheetTableLines(const std::vector<std::string>&
     return parsed;
 }
 
-std::vector<std::int64_t> OffcutRowCodes(const std::vector<std::string>& lines)
+namespace {
+
+// Each line of an offcut table split into its fields, split once for both
+// the row codes and the rows.
+std::vector<std::vector<std::string>> SplitOffcutRows(const std::vector<std::string>& lines)
+{
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(lines.size());
+    for (const std::string& line : lines)
+        rows.push_back(SplitOffcutFields(line));
+    return rows;
+}
+
+std::vector<std::int64_t> OffcutRowCodesOfRows(const std::vector<std::vector<std::string>>& rows)
 {
     // An offcut's code is minus ten times its row number. Numbers that are not
     // whole, not above 0 or repeated would give codes of stock sheets or one
     // code to two offcuts; then every offcut takes its line's position in the
     // file instead, as the editor numbers the rows of the file it loads.
-    std::vector<std::int64_t> codes(lines.size(), 0);
-    std::vector<bool> isRow(lines.size(), false);
+    std::vector<std::int64_t> codes(rows.size(), 0);
+    std::vector<bool> isRow(rows.size(), false);
     std::set<std::int64_t> numbers;
     bool numbersUsable = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = SplitOffcutFields(lines[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string>& fields = rows[i];
         if (fields.size() < 2)
             continue;
         isRow[i] = true;
@@ -145,12 +158,20 @@ std::vector<std::int64_t> OffcutRowCodes(const std::vector<std::string>& lines)
     return codes;
 }
 
+}  // namespace
+
+std::vector<std::int64_t> OffcutRowCodes(const std::vector<std::string>& lines)
+{
+    return OffcutRowCodesOfRows(SplitOffcutRows(lines));
+}
+
 std::vector<OffcutTableLine> ParseOffcutTableLines(const std::vector<std::string>& lines)
 {
-    const std::vector<std::int64_t> codes = OffcutRowCodes(lines);
+    const std::vector<std::vector<std::string>> rows = SplitOffcutRows(lines);
+    const std::vector<std::int64_t> codes = OffcutRowCodesOfRows(rows);
     std::vector<OffcutTableLine> parsed;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string> fields = SplitOffcutFields(lines[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string>& fields = rows[i];
         if (fields.size() < 2 || fields[1] != "+")
             continue;
         const auto tenths = [&fields](std::size_t field) {
