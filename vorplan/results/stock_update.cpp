@@ -108,6 +108,26 @@ void AddProblemOnce(UsedStock& used, bool& shown, const std::string& text)
     shown = true;
 }
 
+// Takes `take` off a row's quantity `old`, never below 0, and notes the change
+// (and a shortfall) at the end of its description. Returns the new quantity.
+long long TakeOffStock(long long old, long long take, char separator, std::string& description)
+{
+    long long now = old - take;
+    const bool shortfall = now < 0;
+    if (shortfall)
+        now = 0;
+    description = StockNoteDescription(description, separator, shortfall, old, now);
+    return now;
+}
+
+// Explains the note TakeOffStock leaves; `changedRows` names the rows.
+void ReportStockNotes(Report& report, const std::string& changedRows)
+{
+    report.Update(changedRows);
+    report.Update("no final do campo de descrição o símbolo \"** X>Y\" onde");
+    report.Update("o \"X\" indica a quantidade antiga, e o \"Y\" a nova.");
+}
+
 // The lines of a file, nothing when it is missing; a file that exists but
 // cannot be read throws IoError, so it is never written over.
 std::optional<std::vector<std::string>> ExistingLines(const Path& path)
@@ -167,12 +187,7 @@ void PlanSheets(const DataFolders& folders, long long material, const UsedStock&
             if (take == 0)
                 continue;
             remaining -= take;
-            long long now = old - take;
-            const bool shortfall = now < 0;
-            if (shortfall)
-                now = 0;
-            row.quantity = static_cast<int>(now);
-            row.description = StockNoteDescription(row.description, '_', shortfall, old, now);
+            row.quantity = static_cast<int>(TakeOffStock(old, take, '_', row.description));
             changed = true;
         }
     }
@@ -193,9 +208,7 @@ void PlanSheets(const DataFolders& folders, long long material, const UsedStock&
     }
     writes.push_back({path, EncodeTextLines(newLines)});
     report.Update("Chapas atualizadas !");
-    report.Update("As chapas que tiveram suas quantidades modificadas possuem");
-    report.Update("no final do campo de descrição o símbolo \"** X>Y\" onde");
-    report.Update("o \"X\" indica a quantidade antiga, e o \"Y\" a nova.");
+    ReportStockNotes(report, "As chapas que tiveram suas quantidades modificadas possuem");
 }
 
 // ---- Offcut table ----------------------------------------------------------
@@ -261,14 +274,9 @@ bool PlanUsedOffcuts(const UsedStock& used, bool dropZero,
     for (std::size_t i = 0; i < rows.size(); ++i) {
         OffcutRow& row = rows[i];
         if (taken[i] > 0) {
-            const long long old = OffcutQuantity(row);
-            long long now = old - taken[i];
-            const bool shortfall = now < 0;
-            if (shortfall)
-                now = 0;
+            const long long now =
+                TakeOffStock(OffcutQuantity(row), taken[i], ' ', row[kOffcutDescriptionColumn]);
             row[kOffcutQuantityColumn] = Num(now);
-            row[kOffcutDescriptionColumn] =
-                StockNoteDescription(row[kOffcutDescriptionColumn], ' ', shortfall, old, now);
         }
         if (OffcutQuantity(row) == 0) {
             row[kOffcutMarkColumn] = " ";
@@ -279,9 +287,7 @@ bool PlanUsedOffcuts(const UsedStock& used, bool dropZero,
     }
     tableLines = OffcutTableLines(std::move(kept));
     report.Update("Retalhos atualizados !");
-    report.Update("Os retalhos que tiveram suas quantidades modificadas possuem");
-    report.Update("no final do campo de descrição o símbolo \"** X>Y\" onde");
-    report.Update("o \"X\" indica a quantidade antiga, e o \"Y\" a nova.");
+    ReportStockNotes(report, "Os retalhos que tiveram suas quantidades modificadas possuem");
     return true;
 }
 
