@@ -408,9 +408,10 @@ std::optional<std::string> RewriteLayoutFile(LayoutState& state, FileOps& ops)
 
 void StoreLayoutLines(LayoutState& state, const std::vector<std::string>& lines)
 {
-    ClearLayout(state);
+    // Checked here first, where the error can name the line of the file.
+    std::vector<LayoutFileLine> parsed;
     for (std::size_t n = 0; n < lines.size(); ++n) {
-        const std::optional<LayoutFileLine> line = ParseLayoutLine(lines[n]);
+        std::optional<LayoutFileLine> line = ParseLayoutLine(lines[n]);
         if (!line)
             continue;
         if (line->numberTooLarge) {
@@ -418,8 +419,9 @@ void StoreLayoutLines(LayoutState& state, const std::vector<std::string>& lines)
             throw OverflowError(state.path.string() + ": valor fora da faixa na linha " +
                                 std::to_string(n + 1));
         }
-        StoreLine(state, *line);
+        parsed.push_back(std::move(*line));
     }
+    StoreLayoutLines(state, parsed);
 }
 
 void StoreLayoutLines(LayoutState& state, const std::vector<LayoutFileLine>& lines)
