@@ -2,9 +2,7 @@
 
 namespace kalendo {
 
-namespace {
-
-MessageSet English()
+MessageSet EnglishMessageSet()
 {
     MessageSet set;
     set.programTitle = "Cut optimization system";
@@ -18,8 +16,6 @@ MessageSet English()
     set.cancel = "Cancel";
     return set;
 }
-
-}  // namespace
 
 MessageSet FillMessageSet(char languageDigit)
 {
@@ -37,10 +33,10 @@ MessageSet FillMessageSet(char languageDigit)
         set.cancel = "Cancelar";
         break;
     case '2':
-        set = English();
+        set = EnglishMessageSet();
         break;
     case '4':
-        set = English();
+        set = EnglishMessageSet();
         set.programTitle = "Systeem voor de optimisatie van het snijden van rechthoekige onderdelen";
         set.smallTitle = true;
         break;

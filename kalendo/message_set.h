@@ -25,6 +25,9 @@ struct MessageSet {
 // Dutch program title; any other character gives a set of empty texts.
 MessageSet FillMessageSet(char languageDigit);
 
+// The English set, as digit "2" gives it; what the find dialog falls back on.
+MessageSet EnglishMessageSet();
+
 // The six fixed lines of the separate-run page, two per language, joined by
 // line ends.
 std::string SeparateRunText();

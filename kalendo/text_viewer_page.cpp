@@ -254,9 +254,13 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent)
 void FindDialog::SetTexts(const MessageSet& texts)
 {
     // A language digit outside the known ones leaves the set empty: English then.
-    setWindowTitle(ToQString(texts.findTitle.empty() ? "Find" : texts.findTitle));
-    FindButton->setText(ToQString(texts.findNext.empty() ? "Find next" : texts.findNext));
-    CancelButton->setText(ToQString(texts.cancel.empty() ? "Cancel" : texts.cancel));
+    const MessageSet english = EnglishMessageSet();
+    const auto text = [](const std::string& own, const std::string& fallback) {
+        return ToQString(own.empty() ? fallback : own);
+    };
+    setWindowTitle(text(texts.findTitle, english.findTitle));
+    FindButton->setText(text(texts.findNext, english.findNext));
+    CancelButton->setText(text(texts.cancel, english.cancel));
 }
 
 QString FindDialog::FindText() const

@@ -260,6 +260,29 @@ TEST_F(TextViewerPageTest, MissingFileShowsTheNotFoundLineAndFindPrintWorkOnIt)
     EXPECT_NE(PdfText(pdf.toStdString()).find("não localizado"), std::string::npos);
 }
 
+TEST_F(TextViewerPageTest, FindDialogTextsFollowTheSetAndFallBackOnEnglishTextByText)
+{
+    MessageSet onlyCancel;
+    onlyCancel.cancel = "Annuleren";
+    const struct {
+        MessageSet set;
+        const char* title;
+        const char* next;
+        const char* cancel;
+    } cases[] = {
+        {FillMessageSet('3'), "Buscar", "Buscar siguiente", "Cancelar"},
+        {FillMessageSet('9'), "Find", "Find next", "Cancel"},  // an unknown digit: an empty set
+        {onlyCancel, "Find", "Find next", "Annuleren"},
+    };
+    FindDialog dialog(nullptr);
+    for (const auto& c : cases) {
+        dialog.SetTexts(c.set);
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(dialog.FindButton->text(), QString::fromUtf8(c.next));
+        EXPECT_EQ(dialog.CancelButton->text(), QString::fromUtf8(c.cancel));
+    }
+}
+
 TEST_F(TextViewerPageTest, PrintsTheTextAndEscOnlyOpensThePrintDialog)
 {
     fs::copy_file(VOR_FIXTURES_DIR "/help_texts/help_en.rtf", base() / "HLP" / "help_en.rtf",
