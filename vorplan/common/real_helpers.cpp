@@ -147,6 +147,11 @@ double AreaM2(long long quantity, long long width, long long height)
     return ExactAreaM2(quantity, width, height, 1e6);
 }
 
+double TenthsSquaredToM2(std::int64_t tenthsSquared)
+{
+    return static_cast<double>(tenthsSquared) / 1e8;
+}
+
 std::string TenthsAsMillimetres(long long tenths)
 {
     // Unsigned, so that the most negative value has a magnitude too.

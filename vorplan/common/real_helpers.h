@@ -47,6 +47,8 @@ double RoundedAreaM2(long long quantity, long long width, long long height, bool
 double RoundedAreaM2(long long quantity, long long width, long long height);
 // quantity x width x height x 0.000001.
 double AreaM2(long long quantity, long long width, long long height);
+// An area in tenths of a millimetre squared as square metres.
+double TenthsSquaredToM2(std::int64_t tenthsSquared);
 
 // `pad` put in front of `text` until it has at least `width` characters; an
 // empty pad returns the text.

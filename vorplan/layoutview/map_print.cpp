@@ -24,7 +24,6 @@ namespace vor {
 
 namespace {
 
-constexpr double kTenthsSquaredPerM2 = 1e8;
 constexpr int kStatisticsCell = 12;         // characters per statistics cell
 constexpr int kDimensionGap = 40;           // pixels between the drawing and its dimension lines
 constexpr int kDimensionTick = 25;
@@ -352,7 +351,7 @@ void MapPrinter::PrintStatistics(int top)
         NewLine();
     };
     auto area = [&](std::int64_t a) {
-        return FormatPercent(static_cast<double>(a) / kTenthsSquaredPerM2, m_inputs.longNumbers);
+        return FormatPercent(TenthsSquaredToM2(a), m_inputs.longNumbers);
     };
     auto percent = [&](std::int64_t a) {
         const double sheet = static_cast<double>(m_viewer.state->sheetLength) * m_viewer.state->sheetHeight;
