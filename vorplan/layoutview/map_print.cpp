@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -55,13 +54,6 @@ std::string PrintedListName(const std::string& stored)
     std::string name = BeforeLastTilde(BeforeLastTilde(stored));
     std::replace(name.begin(), name.end(), '~', ' ');
     return name;
-}
-
-std::string Two(int value)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
-    return buffer;
 }
 
 }  // namespace
@@ -151,8 +143,8 @@ std::string MapProductLine()
 
 std::string FileStamp(const platform::LocalTime& now)
 {
-    return Two(now.year) + Two(now.month) + Two(now.day) + "-" + Two(now.hour) + Two(now.minute) +
-           Two(now.second);
+    return TwoDigitText(now.year) + TwoDigitText(now.month) + TwoDigitText(now.day) + "-" +
+           TwoDigitText(now.hour) + TwoDigitText(now.minute) + TwoDigitText(now.second);
 }
 
 std::filesystem::path FreeExportPdfFile(const std::filesystem::path& folder, const std::string& stem)
