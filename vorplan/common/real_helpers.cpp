@@ -182,4 +182,10 @@ int ClampByte(int value)
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
 
+bool FitsInt32(std::int64_t value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
+
 }  // namespace vor

@@ -56,4 +56,7 @@ std::string LeftPad(const std::string& text, const std::string& pad, int width);
 
 int ClampByte(int value);
 
+// Whether the value fits in a 32-bit int.
+bool FitsInt32(std::int64_t value);
+
 }  // namespace vor

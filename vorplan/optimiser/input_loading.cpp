@@ -48,11 +48,6 @@ std::int64_t TenthsTruncated(double mm)
     return MillimetresToTenthsTrunc(mm);
 }
 
-bool FitsInt32(std::int64_t value)
-{
-    return value >= kInt32Min && value <= kInt32Max;
-}
-
 // The working tables hold 32-bit values; a value that does not fit has
 // already failed its check, and is kept at the nearest bound.
 std::int32_t ToInt32(std::int64_t value)
