@@ -1,5 +1,6 @@
 #include "vorplan/common/real_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +187,12 @@ bool FitsInt32(std::int64_t value)
 {
     return value >= std::numeric_limits<std::int32_t>::min() &&
            value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace vor

@@ -58,5 +58,7 @@ int ClampByte(int value);
 
 // Whether the value fits in a 32-bit int.
 bool FitsInt32(std::int64_t value);
+// The value, or the 32-bit bound nearest to it.
+std::int32_t ClampToInt32(std::int64_t value);
 
 }  // namespace vor

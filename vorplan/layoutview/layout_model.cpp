@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -345,8 +344,7 @@ int JoinLeftovers(LayoutState& state, const LayoutMaterial& material, const View
             // cut off as scrap; a part of no size is refused by the store.
             const long long afterStart = Start(covered, across) + Size(covered, across) + kerf;
             const int s0 = static_cast<int>(Start(covering, across));
-            const int s1 = static_cast<int>(std::clamp<long long>(
-                afterStart, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            const int s1 = ClampToInt32(afterStart);
             if (join->along) {
                 StoreElement(state, kLayoutTypeDiscarded, 0, covering.x, s0, covering.length,
                              static_cast<int>(before), false, "", 0);
