@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "vorplan/common/conversions.h"
+#include "vorplan/common/data_folders.h"
 #include "vorplan/common/real_helpers.h"
 #include "vorplan/common/user_file.h"
 
@@ -13,12 +14,6 @@ namespace ostrel {
 namespace {
 
 using vor::IntText;
-
-std::string TwoDigits(int n)
-{
-    std::string s = IntText(n % 100 < 0 ? -(n % 100) : n % 100);
-    return s.size() < 2 ? "0" + s : s;
-}
 
 void ReplaceFirst(std::string& text, std::string_view field, std::string_view value)
 {
@@ -248,8 +243,8 @@ PrinterGeometry MakePrinterGeometry(int widthPx, int heightPx, double widthMm, d
 std::string FooterText(std::string_view pattern, const platform::LocalTime& now, int page, int totalPages)
 {
     std::string text(pattern);
-    ReplaceFirst(text, "<DATA>", TwoDigits(now.day) + "/" + TwoDigits(now.month) + "/" + TwoDigits(now.year));
-    ReplaceFirst(text, "<HORA>", TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second));
+    ReplaceFirst(text, "<DATA>", vor::ShortDateText(now));
+    ReplaceFirst(text, "<HORA>", vor::ShortTimeText(now));
     ReplaceFirst(text, "<PG>", IntText(page));
     ReplaceFirst(text, "<TPG>", IntText(totalPages));
     return text;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "vorplan/common/errors.h"
 #include "vorplan/common/globals.h"
@@ -44,6 +45,18 @@ TEST(ConversionIntToText, ZeroPaddingAndCutting)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.fn(c.n), c.expected) << c.name << " " << c.n;
+}
+
+TEST(ConversionIntToText, TwoDigitTextOfStampFields)
+{
+    // Clock fields give 0..59 and four-digit years; a file dated before year
+    // 0 gives a negative year, which keeps its sign.
+    const std::pair<long long, const char*> cases[] = {
+        {0, "00"},    {7, "07"},     {10, "10"},   {59, "59"},   {99, "99"},  {100, "00"},
+        {1999, "99"}, {2009, "09"},  {2026, "26"}, {-5, "-5"},   {-15, "-15"}, {-2005, "-5"},
+    };
+    for (const auto& [n, expected] : cases)
+        EXPECT_EQ(vor::TwoDigitText(n), expected) << n;
 }
 
 TEST(ConversionIntToText, PlainDecimalText)

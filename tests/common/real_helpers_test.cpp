@@ -1,6 +1,7 @@
 #include "vorplan/common/real_helpers.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <limits>
 
 #include "vorplan/common/conversions.h"
@@ -160,6 +161,29 @@ TEST(RealHelpers, LeftPadAndClampByte)
     EXPECT_EQ(vor::ClampByte(-1), 0);
     EXPECT_EQ(vor::ClampByte(128), 128);
     EXPECT_EQ(vor::ClampByte(256), 255);
+}
+
+TEST(RealHelpers, Int32RangeCheckAndClampMeetAtTheBounds)
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int64_t value;
+        bool fits;
+        std::int32_t clamped;
+    } cases[] = {
+        {0, true, 0},
+        {kMax, true, std::numeric_limits<std::int32_t>::max()},
+        {kMax + 1, false, std::numeric_limits<std::int32_t>::max()},
+        {kMin, true, std::numeric_limits<std::int32_t>::min()},
+        {kMin - 1, false, std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<std::int64_t>::max(), false, std::numeric_limits<std::int32_t>::max()},
+        {std::numeric_limits<std::int64_t>::min(), false, std::numeric_limits<std::int32_t>::min()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vor::FitsInt32(c.value), c.fits) << c.value;
+        EXPECT_EQ(vor::ClampToInt32(c.value), c.clamped) << c.value;
+    }
 }
 
 }  // namespace

@@ -157,6 +157,8 @@ std::string IntToStrZero3(long long n) { return ZeroPadFront(IntText(n), 3); }
 
 std::string IntToStrZero5(long long n) { return ZeroPadFront(IntText(n), 5); }
 
+std::string TwoDigitText(long long n) { return ZeroPadFront(IntText(n % 100), 2); }
+
 std::string IntToStrZero4Cut(long long n) { return ZeroPadFront(IntText(n), 4).substr(0, 4); }
 
 std::string IntToStrZero5Cut(long long n) { return ZeroPadFront(IntText(n), 5).substr(0, 5); }

@@ -17,6 +17,10 @@ std::string IntText(long long n);
 std::string IntToStrZero3(long long n);
 // The same with at least 5 characters.
 std::string IntToStrZero5(long long n);
+// The last two digits of n, "0" in front of a single one, for the fields of
+// date and time stamps (7 -> "07", 2026 -> "26"); a negative keeps its sign
+// (-5 -> "-5", -15 -> "-15").
+std::string TwoDigitText(long long n);
 // Padded with "0" to 4 characters, then only the first 4 kept (12345 -> "1234").
 std::string IntToStrZero4Cut(long long n);
 // Padded with "0" to 5 characters, then only the first 5 kept (123456 -> "12345").

@@ -31,6 +31,8 @@ int CheckDataFolders();  // of the shared folders
 
 // "dd/mm/yy" of a wall-clock reading, never from the locale.
 std::string ShortDateText(const platform::LocalTime& t);
+// "hh:mm:ss" of a wall-clock reading.
+std::string ShortTimeText(const platform::LocalTime& t);
 // "dd/mm/yy", two blanks, "hh:mm:ss" of the clock's wall time.
 std::string DateTimeText(const platform::Clock& clock);
 std::string DateTimeText();  // of the shared clock

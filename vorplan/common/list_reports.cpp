@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "vorplan/common/conversions.h"
+#include "vorplan/common/data_folders.h"
 #include "vorplan/common/globals.h"
 #include "vorplan/common/helper_programs.h"
 #include "vorplan/common/language_texts.h"
@@ -14,12 +15,6 @@
 namespace vor {
 
 namespace {
-
-std::string TwoDigits(int n)
-{
-    std::string s = IntText(n % 100);
-    return s.size() < 2 ? "0" + s : s;
-}
 
 // The description of an order's list text, blanks as "_", without its
 // pieces total after the last "~".
@@ -155,9 +150,7 @@ std::vector<StockRow> LoadStockRows(bool sheets, long long materialCode)
 std::string ReportDateLine(const platform::Clock& clock)
 {
     const platform::LocalTime t = clock.Now();
-    return Msg(656) + ":" + TwoDigits(t.day) + "/" + TwoDigits(t.month) + "/" + TwoDigits(t.year) +
-           "  " + Msg(741) + ":" + TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" +
-           TwoDigits(t.second);
+    return Msg(656) + ":" + ShortDateText(t) + "  " + Msg(741) + ":" + ShortTimeText(t);
 }
 
 std::string ReportDateLine() { return ReportDateLine(platform::GetClock()); }

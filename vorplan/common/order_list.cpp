@@ -8,6 +8,7 @@
 #include "platform/message_service.h"
 #include "vorplan/common/codec.h"
 #include "vorplan/common/conversions.h"
+#include "vorplan/common/data_folders.h"
 #include "vorplan/common/errors.h"
 #include "vorplan/common/globals.h"
 #include "vorplan/common/ini_file.h"
@@ -51,11 +52,7 @@ std::string ShortDateText(const Path& path)
     const auto t = FileDateTime(path);
     if (!t)
         return {};
-    auto two = [](int n) {
-        std::string s = IntText(n % 100);
-        return s.size() < 2 ? "0" + s : s;
-    };
-    return Utf8Left(two(t->day) + "/" + two(t->month) + "/" + two(t->year), kOrderDateLength);
+    return Utf8Left(vor::ShortDateText(*t), kOrderDateLength);
 }
 
 // The list text of an order: the description (40 characters and "..." at

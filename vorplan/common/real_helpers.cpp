@@ -1,5 +1,6 @@
 #include "vorplan/common/real_helpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -147,6 +148,11 @@ double AreaM2(long long quantity, long long width, long long height)
     return ExactAreaM2(quantity, width, height, 1e6);
 }
 
+double TenthsSquaredToM2(std::int64_t tenthsSquared)
+{
+    return static_cast<double>(tenthsSquared) / 1e8;
+}
+
 std::string TenthsAsMillimetres(long long tenths)
 {
     // Unsigned, so that the most negative value has a magnitude too.
@@ -175,6 +181,18 @@ std::string LeftPad(const std::string& text, const std::string& pad, int width)
 int ClampByte(int value)
 {
     return value < 0 ? 0 : (value > 255 ? 255 : value);
+}
+
+bool FitsInt32(std::int64_t value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
+
+std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace vor

@@ -47,11 +47,18 @@ double RoundedAreaM2(long long quantity, long long width, long long height, bool
 double RoundedAreaM2(long long quantity, long long width, long long height);
 // quantity x width x height x 0.000001.
 double AreaM2(long long quantity, long long width, long long height);
+// An area in tenths of a millimetre squared as square metres.
+double TenthsSquaredToM2(std::int64_t tenthsSquared);
 
 // `pad` put in front of `text` until it has at least `width` characters; an
 // empty pad returns the text.
 std::string LeftPad(const std::string& text, const std::string& pad, int width);
 
 int ClampByte(int value);
+
+// Whether the value fits in a 32-bit int.
+bool FitsInt32(std::int64_t value);
+// The value, or the 32-bit bound nearest to it.
+std::int32_t ClampToInt32(std::int64_t value);
 
 }  // namespace vor

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 #include "vorplan/common/conversions.h"
@@ -21,11 +20,6 @@ using LL = long long;
 constexpr int kMaxRepetitions = 2000;
 constexpr int kSeparateSteps = 20;
 
-bool FitsInt(LL v)
-{
-    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-}
-
 bool IsPiece(const LayoutState& state, long i)
 {
     return i >= 1 && i <= state.ElementCount() && state.Element(i).type == kLayoutTypePiece;
@@ -34,8 +28,8 @@ bool IsPiece(const LayoutState& state, long i)
 // Scrap of no size, or off the sheet, is refused by the store.
 void StoreScrap(LayoutState& state, LL x, LL y, LL length, LL height)
 {
-    if (length <= 0 || height <= 0 || !FitsInt(x) || !FitsInt(y) || !FitsInt(length) ||
-        !FitsInt(height))
+    if (length <= 0 || height <= 0 || !FitsInt32(x) || !FitsInt32(y) || !FitsInt32(length) ||
+        !FitsInt32(height))
         return;
     StoreElement(state, kLayoutTypeDiscarded, 0, static_cast<int>(x), static_cast<int>(y),
                  static_cast<int>(length), static_cast<int>(height), false, "", 0);
@@ -329,7 +323,7 @@ EditOutcome AcceptPiecePanel(LayoutState& state, const PiecePanel& panel, bool f
         // Parked above the sheet, where the user picks it up.
         const LL x = Round(state.sheetLength * 0.1);
         const LL y = Trunc(state.sheetHeight * 0.1) + state.sheetHeight;
-        if (FitsInt(y) &&
+        if (FitsInt32(y) &&
             StoreElement(state, kLayoutTypePiece, StrToIntDef0(panel.values.code),
                          static_cast<int>(x), static_cast<int>(y), static_cast<int>(*width),
                          static_cast<int>(*height), false, "", 0)) {

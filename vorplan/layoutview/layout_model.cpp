@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <system_error>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "vorplan/common/errors.h"
 #include "vorplan/common/language_texts.h"
 #include "vorplan/common/material_record.h"
+#include "vorplan/common/real_helpers.h"
 #include "vorplan/common/text_file.h"
 #include "vorplan/layoutview/layout_statistics.h"
 #include "vorplan/optimiser/layout_files.h"
@@ -20,11 +20,6 @@ namespace vor {
 namespace {
 
 constexpr std::string_view kEmptyDescription = "---";
-
-bool FitsInt(long long value)
-{
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
 
 // The description as the table keeps it: "_" read as blanks, "---" (the
 // empty description) as nothing, one blank in front.
@@ -225,13 +220,13 @@ void TidyLeftovers(LayoutState& state, const LayoutMaterial& material, const Vie
                 ViewerElement& lower = state.Element(k);
                 if (Stacked(lower, upper, kerf)) {
                     const long long height = static_cast<long long>(upper.height) + lower.height + kerf;
-                    if (!FitsInt(height))
+                    if (!FitsInt32(height))
                         continue;
                     upper.y = lower.y;
                     upper.height = static_cast<int>(height);
                 } else if (Beside(lower, upper, kerf)) {
                     const long long length = static_cast<long long>(upper.length) + lower.length + kerf;
-                    if (!FitsInt(length))
+                    if (!FitsInt32(length))
                         continue;
                     upper.x = lower.x;
                     upper.length = static_cast<int>(length);
@@ -335,7 +330,7 @@ int JoinLeftovers(LayoutState& state, const LayoutMaterial& material, const View
         const long long grownSize = Size(first, join->along) + Size(second, join->along) + kerf;
         if (TooNarrow(before, material) || TooNarrow(after, material)) {
             refusal = 770;
-        } else if (FitsInt(grownSize) && FitsInt(before) && FitsInt(after)) {
+        } else if (FitsInt32(grownSize) && FitsInt32(before) && FitsInt32(after)) {
             ViewerElement& grown = state.Element(grownIndex);
             state.Element(grownIndex == a ? b : a).type = kLayoutTypeRemoved;
             if (join->along) {
@@ -349,8 +344,7 @@ int JoinLeftovers(LayoutState& state, const LayoutMaterial& material, const View
             // cut off as scrap; a part of no size is refused by the store.
             const long long afterStart = Start(covered, across) + Size(covered, across) + kerf;
             const int s0 = static_cast<int>(Start(covering, across));
-            const int s1 = static_cast<int>(std::clamp<long long>(
-                afterStart, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            const int s1 = ClampToInt32(afterStart);
             if (join->along) {
                 StoreElement(state, kLayoutTypeDiscarded, 0, covering.x, s0, covering.length,
                              static_cast<int>(before), false, "", 0);

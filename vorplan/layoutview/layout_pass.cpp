@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "vorplan/common/real_helpers.h"
+
 namespace vor {
-
-namespace {
-
-constexpr double kTenthsSquaredPerM2 = 1e8;
-
-}  // namespace
 
 TotalsPricing TotalsPricingOf(const LayoutMaterial& material, bool useSaleFactor)
 {
@@ -35,7 +31,7 @@ void LayoutTotals::AddLayout(const LayoutFigures& figures)
     else
         row->quantity += times;
 
-    const double areaM2 = static_cast<double>(figures.sheetArea) / kTenthsSquaredPerM2 * weight;
+    const double areaM2 = TenthsSquaredToM2(figures.sheetArea) * weight;
     if (figures.sheetCode >= 0) {
         sheets += times;
         sheetAreaM2 += areaM2;
@@ -44,7 +40,7 @@ void LayoutTotals::AddLayout(const LayoutFigures& figures)
         offcutAreaM2 += areaM2;
     }
     piecesPlaced += figures.pieceCount * times;
-    pieceAreaM2 += static_cast<double>(figures.pieceArea) / kTenthsSquaredPerM2 * weight;
+    pieceAreaM2 += TenthsSquaredToM2(figures.pieceArea) * weight;
     roundedPieceAreaM2 += figures.roundedPieceAreaM2 * weight;
     cuttingPriceBasis += figures.cuttingPriceBasis * weight;
 }

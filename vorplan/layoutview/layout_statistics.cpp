@@ -26,13 +26,6 @@ long long RoundTenthsToMm(long long tenths)
     return q;
 }
 
-constexpr double kTenthsSquaredPerM2 = 1e8;
-
-double M2(std::int64_t tenthsSquared)
-{
-    return static_cast<double>(tenthsSquared) / kTenthsSquaredPerM2;
-}
-
 // The edge-marked perimeter: "@1" the two shorter sides, "@2" the two
 // longer, "@3" all four; the last present mark in that order wins.
 double MarkedPerimeter(const std::string& description, long long lengthMm, long long heightMm)
@@ -73,7 +66,7 @@ void AddReport(LayoutState& state, const LayoutInputs& inputs)
     add(Msg(489) + (f.sheetCode < 0 ? Msg(213) : Msg(212)) + " ");
     add(Msg(142) + " : " + mm(f.sheetLength) + " " + "mm");
     add(Msg(143) + " : " + mm(f.sheetHeight) + " " + "mm");
-    add(Msg(486) + ": " + percent(M2(f.sheetArea)) + " " + "m2" + " ");
+    add(Msg(486) + ": " + percent(TenthsSquaredToM2(f.sheetArea)) + " " + "m2" + " ");
     add({});
     const SheetTrims& t = state.trims;
     if (static_cast<long long>(t.left) + t.right + t.top + t.bottom > 0) {
@@ -98,11 +91,11 @@ void AddReport(LayoutState& state, const LayoutInputs& inputs)
                     percent(AreaM2(1, p.width, p.height)));
     add({});
     add(Msg(495) + std::to_string(f.pieceCount));
-    add(Msg(486) + ": " + percent(M2(f.pieceArea)) + " m2 ");
+    add(Msg(486) + ": " + percent(TenthsSquaredToM2(f.pieceArea)) + " m2 ");
     add(Msg(496) + std::to_string(f.offcutCount));
-    add(Msg(486) + ": " + percent(M2(f.offcutArea)) + " m2 ");
+    add(Msg(486) + ": " + percent(TenthsSquaredToM2(f.offcutArea)) + " m2 ");
     add(Msg(497) + std::to_string(f.scrapCount));
-    add(Msg(486) + ": " + percent(M2(f.scrapArea)) + " m2 ");
+    add(Msg(486) + ": " + percent(TenthsSquaredToM2(f.scrapArea)) + " m2 ");
     add("@d");
 }
 
@@ -141,7 +134,7 @@ void ComputeLayoutStatistics(LayoutState& state, const LayoutInputs& inputs, boo
             const long long lengthMm = e.length / 10 - borderMm;
             const long long heightMm = e.height / 10 - borderMm;
             f.pieces.push_back({e.code, lengthMm, heightMm, e.order});
-            f.cuttingPriceBasis += M2(area) * 0.5 + 0.75;
+            f.cuttingPriceBasis += TenthsSquaredToM2(area) * 0.5 + 0.75;
             state.runTotals.perimeter +=
                 static_cast<double>(2 * lengthMm + 2 * heightMm) * 0.001 * weight;
             state.runTotals.markedPerimeter +=

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -24,7 +23,6 @@ namespace vor {
 
 namespace {
 
-constexpr double kTenthsSquaredPerM2 = 1e8;
 constexpr int kStatisticsCell = 12;         // characters per statistics cell
 constexpr int kDimensionGap = 40;           // pixels between the drawing and its dimension lines
 constexpr int kDimensionTick = 25;
@@ -56,13 +54,6 @@ std::string PrintedListName(const std::string& stored)
     std::string name = BeforeLastTilde(BeforeLastTilde(stored));
     std::replace(name.begin(), name.end(), '~', ' ');
     return name;
-}
-
-std::string Two(int value)
-{
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
-    return buffer;
 }
 
 }  // namespace
@@ -152,8 +143,8 @@ std::string MapProductLine()
 
 std::string FileStamp(const platform::LocalTime& now)
 {
-    return Two(now.year) + Two(now.month) + Two(now.day) + "-" + Two(now.hour) + Two(now.minute) +
-           Two(now.second);
+    return TwoDigitText(now.year) + TwoDigitText(now.month) + TwoDigitText(now.day) + "-" +
+           TwoDigitText(now.hour) + TwoDigitText(now.minute) + TwoDigitText(now.second);
 }
 
 std::filesystem::path FreeExportPdfFile(const std::filesystem::path& folder, const std::string& stem)
@@ -352,7 +343,7 @@ void MapPrinter::PrintStatistics(int top)
         NewLine();
     };
     auto area = [&](std::int64_t a) {
-        return FormatPercent(static_cast<double>(a) / kTenthsSquaredPerM2, m_inputs.longNumbers);
+        return FormatPercent(TenthsSquaredToM2(a), m_inputs.longNumbers);
     };
     auto percent = [&](std::int64_t a) {
         const double sheet = static_cast<double>(m_viewer.state->sheetLength) * m_viewer.state->sheetHeight;

@@ -15,12 +15,6 @@ namespace {
 constexpr const char* kRun = "DADOS_ULT_CALC";
 constexpr const char* kOptions = "DADOS_CONF_CALC";
 
-std::string TwoDigits(int n)
-{
-    std::string s = std::to_string(n % 100);
-    return s.size() < 2 ? "0" + s : s;
-}
-
 // Integers go through WriteString so that 64-bit sums and lengths are kept whole.
 void WriteNumber(IniFile& ini, const char* section, const char* key, long long value)
 {
@@ -37,12 +31,12 @@ void WriteButton(IniFile& ini, const char* key, const Group& group, Button butto
 
 std::string CalcDateText(const platform::LocalTime& t)
 {
-    return TwoDigits(t.day) + "/" + TwoDigits(t.month) + "/" + TwoDigits(t.year);
+    return ShortDateText(t);
 }
 
 std::string CalcTimeText(const platform::LocalTime& t)
 {
-    return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
+    return ShortTimeText(t);
 }
 
 std::string JoinOrderNumbers(const std::vector<long long>& orders)

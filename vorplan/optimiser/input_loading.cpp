@@ -15,7 +15,6 @@ namespace vor {
 namespace {
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 
 // A file may hold any real ("1e300"). Such values are held at a bound far
 // beyond every check, so they fail the check instead of failing the load.
@@ -46,18 +45,6 @@ std::int64_t TenthsTruncated(double mm)
     if (mm <= -kLargestMillimetres)
         return -kHeldTenths;
     return MillimetresToTenthsTrunc(mm);
-}
-
-bool FitsInt32(std::int64_t value)
-{
-    return value >= kInt32Min && value <= kInt32Max;
-}
-
-// The working tables hold 32-bit values; a value that does not fit has
-// already failed its check, and is kept at the nearest bound.
-std::int32_t ToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp(value, kInt32Min, kInt32Max));
 }
 
 bool OutsideFileRange(long long value)
@@ -223,9 +210,9 @@ void LoadStock(const MaterialInput& input, const CalcOptions& options,
             status.Set(StatusCode::BadSheetLength);
         if (candidate->width > kMaxFileDimension)
             status.Set(StatusCode::BadSheetWidth);
-        stock.Append(
-            {ToInt32(candidate->length), ToInt32(candidate->width), kBestSizeSheetQuantity, 1},
-            status);
+        stock.Append({ClampToInt32(candidate->length), ClampToInt32(candidate->width),
+                      kBestSizeSheetQuantity, 1},
+                     status);
     } else if (options.useSheets) {
         for (const SheetTableLine& line : input.sheets) {
             if (OutsideQuantityRange(line.quantity))
@@ -238,7 +225,8 @@ void LoadStock(const MaterialInput& input, const CalcOptions& options,
                 status.Set(StatusCode::BadSheetWidth);
             const std::int32_t quantity =
                 options.infiniteSheets ? kInfiniteSheetQuantity : line.quantity;
-            stock.Append({ToInt32(line.length), ToInt32(line.width), quantity, line.code}, status);
+            stock.Append({ClampToInt32(line.length), ClampToInt32(line.width), quantity, line.code},
+                         status);
         }
     }
 
@@ -250,8 +238,8 @@ void LoadStock(const MaterialInput& input, const CalcOptions& options,
                 status.Set(StatusCode::BadSheetLength);
             if (OutsideFileRange(line.width))
                 status.Set(StatusCode::BadSheetWidth);
-            stock.Append({ToInt32(line.length), ToInt32(line.width), ToInt32(line.quantity),
-                          ToInt32(line.code)},
+            stock.Append({ClampToInt32(line.length), ClampToInt32(line.width),
+                          ClampToInt32(line.quantity), ClampToInt32(line.code)},
                          status);
         }
     }
@@ -280,8 +268,8 @@ void LoadPieces(const MaterialInput& input, const CalcOptions& options, Optimise
         const std::int64_t quantity = std::int64_t{line.quantity} * options.multiplier;
         const std::int64_t length = HoldTenths(line.width) + addLength;
         const std::int64_t width = HoldTenths(line.height) + addWidth;
-        list.Append({static_cast<std::int32_t>(list.count + 1), ToInt32(length), ToInt32(width),
-                     ToInt32(quantity)});
+        list.Append({static_cast<std::int32_t>(list.count + 1), ClampToInt32(length),
+                     ClampToInt32(width), ClampToInt32(quantity)});
         work.totalPieces += quantity;
         work.smallestDimension =
             std::min({work.smallestDimension, line.widthWhole, line.heightWhole});
@@ -308,8 +296,8 @@ void LoadPieces(const MaterialInput& input, const CalcOptions& options, Optimise
     }
 
     if (options.extraProduction) {
-        const Piece extra{-1, ToInt32(options.extraPieceLength), ToInt32(options.extraPieceWidth),
-                          kExtraPieceQuantity};
+        const Piece extra{-1, ClampToInt32(options.extraPieceLength),
+                          ClampToInt32(options.extraPieceWidth), kExtraPieceQuantity};
         list.Append(extra);
         work.extraProduction = true;
         work.totalPieces += kExtraPieceQuantity;

@@ -29,12 +29,6 @@ std::int64_t Hold(std::int64_t value)
     return std::clamp(value, -kHeld, kHeld);
 }
 
-std::int32_t ToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 // The piece loader's conversion, so that a placed piece and its order line
 // meet in the same tenths.
 std::int32_t OrderTenths(double mm)
@@ -45,7 +39,7 @@ std::int32_t OrderTenths(double mm)
         return std::numeric_limits<std::int32_t>::max();
     if (mm <= -kLargestMillimetres)
         return std::numeric_limits<std::int32_t>::min();
-    return ToInt32(MillimetresToTenths(mm));
+    return ClampToInt32(MillimetresToTenths(mm));
 }
 
 void AppendHeader(std::vector<std::string>& lines, std::string_view title, std::string_view columns)

@@ -47,11 +47,6 @@ double Area(std::int64_t a, std::int64_t b)
     return static_cast<double>(a) * static_cast<double>(b);
 }
 
-std::int32_t ToInt32(std::int64_t v)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 const char* const kCheckTexts[] = {
     "larg_max_tira<larg_min_tira",
     "alt_max_tira<alt_min_tira",
@@ -319,7 +314,8 @@ public:
             const bool fitsGiven = r.w >= width && r.h >= height;
             const bool turnedFirst = static_cast<long long>(m_entries.size()) < turnedEntries;
             if (!fitsTurned && !fitsGiven) {
-                m_entries.push_back({ToInt32(r.x), ToInt32(r.y), ToInt32(r.w), ToInt32(r.h), 2});
+                m_entries.push_back({ClampToInt32(r.x), ClampToInt32(r.y), ClampToInt32(r.w),
+                                     ClampToInt32(r.h), 2});
                 continue;
             }
             if (fitsTurned && (turnedFirst || !fitsGiven))
@@ -327,7 +323,8 @@ public:
             const int state = m_strips >= remaining ? 2 : 1;
             if (state == 1)
                 ++m_strips;
-            m_entries.push_back({ToInt32(r.x), ToInt32(r.y), ToInt32(a), ToInt32(b), state});
+            m_entries.push_back(
+                {ClampToInt32(r.x), ClampToInt32(r.y), ClampToInt32(a), ClampToInt32(b), state});
             if (firstDirection) {
                 Append({r.x, r.y + b, r.w, r.h - b});
                 Append({r.x + a, r.y, r.w - a, b});
@@ -361,8 +358,8 @@ StripSheetLayout SearchStripLayout(std::int64_t sheetWidth, std::int64_t sheetHe
                                    std::int64_t width, std::int64_t height, long long remaining)
 {
     StripSheetLayout best;
-    best.layout.sheetWidth = ToInt32(sheetWidth);
-    best.layout.sheetHeight = ToInt32(sheetHeight);
+    best.layout.sheetWidth = ClampToInt32(sheetWidth);
+    best.layout.sheetHeight = ClampToInt32(sheetHeight);
     const double stripArea = Area(width, height);
     if (width <= 0 || height <= 0)
         return best;
@@ -410,8 +407,8 @@ StripRunResult RunStripCut(std::int64_t width, std::int64_t height, long long qu
     run.quantity = quantity;
     run.kinds.resize(kinds.size());
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        run.kinds[i].layout.sheetWidth = ToInt32(kinds[i].width);
-        run.kinds[i].layout.sheetHeight = ToInt32(kinds[i].height);
+        run.kinds[i].layout.sheetWidth = ClampToInt32(kinds[i].width);
+        run.kinds[i].layout.sheetHeight = ClampToInt32(kinds[i].height);
     }
     long long remaining = quantity;
     for (std::size_t i = 0; i < kinds.size() && remaining > 0; ++i) {

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/message_service.h"
 #include "platform/print_jobs.h"
+#include "vorplan/common/data_folders.h"
 #include "vorplan/common/errors.h"
 #include "vorplan/common/globals.h"
 #include "vorplan/common/ini_file.h"
@@ -33,12 +34,6 @@ std::vector<std::string> PcbCaptions()
                             "CAMPO6", "CAMPO7", "CAMPO8", "CAMPO9"})
         captions.push_back(settings.ReadString("PEDIDO", key, "---"));
     return captions;
-}
-
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
-           static_cast<char>('0' + value % 10);
 }
 
 // Both print buttons come back on every way out of a run.
@@ -98,8 +93,8 @@ void Tvisualiz::PrintMaps()
     }
     inputs.materialDescription = gShared.currentMaterialRecord.description;
     const platform::LocalTime now = platform::GetClock().Now();
-    inputs.date = TwoDigits(now.day) + "/" + TwoDigits(now.month) + "/" + TwoDigits(now.year);
-    inputs.time = TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+    inputs.date = ShortDateText(now);
+    inputs.time = ShortTimeText(now);
     inputs.kerf = Inputs().material.kerf;
     inputs.specialPerimeter = gShared.settings.specialPerimeter > 0;
 

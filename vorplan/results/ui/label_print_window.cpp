@@ -17,6 +17,7 @@
 #include "platform/print_jobs.h"
 #include "platform/qt_text.h"
 #include "platform/window_activation.h"
+#include "vorplan/common/data_folders.h"
 #include "vorplan/common/globals.h"
 #include "vorplan/common/ini_file.h"
 #include "vorplan/common/language_texts.h"
@@ -39,15 +40,9 @@ namespace {
 
 using platform::ToQString;
 
-std::string TwoDigits(int value)
-{
-    return std::string(1, static_cast<char>('0' + value / 10 % 10)) + static_cast<char>('0' + value % 10);
-}
-
 std::string Today()
 {
-    const platform::LocalTime now = platform::GetClock().Now();
-    return TwoDigits(now.day) + "/" + TwoDigits(now.month) + "/" + TwoDigits(now.year);
+    return vor::ShortDateText(platform::GetClock().Now());
 }
 
 // What the label sets read from the files of the installation; each order is read once.
