@@ -84,9 +84,9 @@ Rectangle TopOf(const AttemptState& attempt)
     return r;
 }
 
-// What a free rectangle takes: a leftover along a side must be nothing or at
-// least the minimum, so a size fits when it is the side's length or at most
-// the side less that minimum (never less than 1 off).
+// What a free rectangle takes: the leftover along each side must be nothing
+// or at least the leftover minimum, so a size fits a side when it equals it
+// or falls short of it by that minimum (by 1 when the minimum is below 1).
 struct Room {
     std::int64_t length, lengthLess, height, heightLess;
 
@@ -137,7 +137,7 @@ private:
     };
     Scan FindPiece(const CheckedSpan<FillCandidate>& list, long count, long k, const Room& room,
                    const Rectangle& r, bool small, bool notePieceFailed) const;
-    void TryPiece(long i, Order order, const Room& room, const Rectangle& r);
+    void PlacePiece(long i, Order order, const Room& room, const Rectangle& r);
     int PreferredCut(int c) const;
     void ApplyCutLimit(int& c, const Rectangle& r);
     int ChooseDirection(int c, bool turned, const Rectangle& r);
@@ -277,7 +277,7 @@ FillResult Filler::Run()
             const Order order =
                 threshold > 0 && failures >= threshold ? Order::TurnedFirst : Order::ByPreference;
             m_alternation = alternation;
-            TryPiece(position, order, room, r);
+            PlacePiece(position, order, room, r);
             if (working[position] == 0) {
                 if (position < n) {
                     // Spent: out of the list (the list never loses its last entry).
@@ -305,7 +305,7 @@ FillResult Filler::Run()
 
 // Places piece i on the top rectangle, which the room says takes it one way
 // or the other.
-void Filler::TryPiece(long i, Order order, const Room& room, const Rectangle& r)
+void Filler::PlacePiece(long i, Order order, const Room& room, const Rectangle& r)
 {
     // Changes of C below hold for this one try: the search's C is never written.
     int c = m_search.cutDirection;
