@@ -2,9 +2,10 @@
 // kerf 4 mm, borders 10 mm) and prints attempts per second, the yield and a
 // digest of every committed layout, so that two builds can be shown to lay
 // out alike. Then times whole materials on every core.
-// Usage: optimiser_bench [seed] [--search-only]
+// Usage: optimiser_bench [seed] [--search-only] [--repeat N]
 // --search-only runs each search once and skips the whole materials, for an
-// instruction count under callgrind that does not depend on the timing.
+// instruction count under callgrind that does not depend on the timing;
+// --repeat N runs each search N times (the rate is over all of them).
 
 #include <algorithm>
 #include <charconv>
@@ -161,12 +162,17 @@ int main(int argc, char** argv)
 {
     unsigned seed = 20;
     bool searchOnly = false;
+    int repeat = 1;
     for (int a = 1; a < argc; ++a) {
         const std::string arg = argv[a];
-        if (arg == "--search-only")
+        if (arg == "--search-only") {
             searchOnly = true;
-        else
+        } else if (arg == "--repeat" && a + 1 < argc) {
+            const std::string count = argv[++a];
+            std::from_chars(count.data(), count.data() + count.size(), repeat);
+        } else {
             std::from_chars(arg.data(), arg.data() + arg.size(), seed);
+        }
     }
     std::mt19937 rng(seed);
     auto pick = [&rng](int low, int high) {
@@ -196,7 +202,7 @@ int main(int argc, char** argv)
             const Outcome o = RunTrial(options, lines);
             double seconds = o.seconds;
             long long attempts = o.attempts;
-            for (int run = 1; !searchOnly && seconds < 0.3 && run < 1000; ++run) {
+            for (int run = 1; run < repeat || (!searchOnly && seconds < 0.3 && run < 1000); ++run) {
                 const Outcome again = RunTrial(options, lines);
                 seconds += again.seconds;
                 attempts += again.attempts;

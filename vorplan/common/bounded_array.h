@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ public:
     static constexpr bool Contains(long index) { return index >= 1 && index <= Capacity; }
 
     void Fill(const T& value) { std::fill(m_items.begin(), m_items.end(), value); }
+    // Copies positions 1..count of `from` over the same positions; RangeError
+    // for a count past the room.
+    void CopyFirst(const BoundedArray& from, long count)
+    {
+        if (count < 0 || count > Capacity) [[unlikely]]
+            ThrowOutOfRange(count);
+        std::copy_n(from.m_items.begin(), count, m_items.begin());
+    }
 
 private:
     // The check stays in the hot loops of the optimiser, so it is kept small

@@ -271,13 +271,11 @@ void RunLayoutStep(OptimiserWork& work, const CalcOptions& options,
                         ClearPreferenceBits(attempt);
                         for (long j = 1; j <= attempts && work.status.IsRunning(); ++j) {
                             search.attemptNumber = j;
-                            for (long i = 1; i <= n; ++i)
-                                pieces.saved[i] = pieces.working[i];
+                            pieces.saved.CopyFirst(pieces.working, n);
                             attempt.ResetCounters();
                             PrepareSheet(entry, a == 1, options, pieces, attempt, work.status);
                             const FillResult fill = FillSheet(work, placement);
-                            for (long i = 1; i <= n; ++i)
-                                pieces.working[i] = pieces.saved[i];
+                            pieces.working.CopyFirst(pieces.saved, n);
                             if (fill.cutLimitApplied)
                                 cutLimitLength = fill.cutLimitLength;
 

@@ -57,10 +57,56 @@ public:
             ThrowOutOfRange(index, m_count);
         return m_first[index - 1];
     }
+    // Positions from..to, checked once, for a loop over them.
+    T* Begin(long from, long to) const
+    {
+        if (from < 1 || to > m_count || from > to + 1) [[unlikely]]
+            ThrowOutOfRange(from < 1 || from > to + 1 ? from : to, m_count);
+        return m_first + (from - 1);
+    }
 
 private:
     T* m_first;
     long m_count;
+};
+
+// The top of the stack, read field by field: it was most often stored just
+// before, and one wide load of narrower stores waits until they are written.
+// Four fields travel in registers where the flag would not let them.
+Rectangle TopOf(const AttemptState& attempt)
+{
+    const FreeRectangle& top = attempt.stack[attempt.top];
+    Rectangle r;
+    r.x = top.x;
+    r.y = top.y;
+    r.length = top.length;
+    r.height = top.height;
+    return r;
+}
+
+// What a free rectangle takes: the leftover along each side must be nothing
+// or at least the leftover minimum, so a size fits a side when it equals it
+// or falls short of it by that minimum (by 1 when the minimum is below 1).
+struct Room {
+    std::int64_t length, lengthLess, height, heightLess;
+
+    Room(const Rectangle& r, std::int64_t leftoverMinimum)
+        : length(r.length),
+          lengthLess(r.length - std::max<std::int64_t>(leftoverMinimum, 1)),
+          height(r.height),
+          heightLess(r.height - std::max<std::int64_t>(leftoverMinimum, 1))
+    {
+    }
+    bool Takes(std::int64_t x, std::int64_t y) const
+    {
+        // Most tries fail on a piece larger than the rectangle: tested first.
+        return x <= length && y <= height && (x <= lengthLess || x == length) &&
+               (y <= heightLess || y == height);
+    }
+    bool TakesEither(const FillCandidate& c, bool mayTurn) const
+    {
+        return Takes(c.length, c.width) || (mayTurn && Takes(c.width, c.length));
+    }
 };
 
 // One attempt's fill. Every length sum is taken in 64 bits: the smallest
@@ -84,26 +130,26 @@ public:
     FillResult Run();
 
 private:
-    bool TryPiece(long i, Order order);
+    struct Scan {
+        long found = 0;   // the list index of the piece to place; 0 when none fits
+        long failed = 0;  // the tries that failed before it
+        bool pieceFailed = false;  // one of them was not of a spent entry
+    };
+    Scan FindPiece(const CheckedSpan<FillCandidate>& list, long count, long k, const Room& room,
+                   const Rectangle& r, bool small, bool notePieceFailed) const;
+    void PlacePiece(long i, Order order, const Room& room, const Rectangle& r);
     int PreferredCut(int c) const;
-    void ApplyCutLimit(int& c, const FreeRectangle& r);
-    int ChooseDirection(int c, bool turned, const FreeRectangle& r);
-    void PlaceAndSplit(long i, bool turned, int c);
+    void ApplyCutLimit(int& c, const Rectangle& r);
+    int ChooseDirection(int c, bool turned, const Rectangle& r);
+    void PlaceAndSplit(long i, bool turned, int c, const Rectangle& r);
     void MergeDiscarded();
-    bool Acceptable(std::int64_t leftover) const
+    bool Crosses(const Rectangle& r, const FillCandidate& p) const
     {
-        return leftover == 0 || (leftover > 0 && leftover >= m_leftoverMinimum);
+        return p.length != kSpentCandidate &&
+               (Abs(std::int64_t{r.length} - p.width) >= m_smallPlusKerf ||
+                Abs(std::int64_t{r.height} - p.length) >= m_smallPlusKerf);
     }
-    bool Fits(const FreeRectangle& r, std::int64_t x, std::int64_t y) const
-    {
-        return Acceptable(r.length - x) && Acceptable(r.height - y);
-    }
-    bool Crosses(const FreeRectangle& r, const FillCandidate& p) const
-    {
-        return Abs(std::int64_t{r.length} - p.width) >= m_smallPlusKerf ||
-               Abs(std::int64_t{r.height} - p.length) >= m_smallPlusKerf;
-    }
-    void NoteCutLimit(const FreeRectangle& r)
+    void NoteCutLimit(const Rectangle& r)
     {
         int c = 0;
         ApplyCutLimit(c, r);
@@ -122,6 +168,57 @@ private:
     FillResult m_result;
 };
 
+// The tries on one rectangle, from list index k: each piece in turn until
+// one fits, the last entry of the list ending them; one try only on a
+// rectangle too small for the smallest piece. The heuristic first tries the
+// pieces whose sizes cross the rectangle's by at least the smallest piece,
+// and the others in turn once none is left. A try of a spent entry fails.
+// `pieceFailed` is found only when asked for.
+Filler::Scan Filler::FindPiece(const CheckedSpan<FillCandidate>& list, long count, long k,
+                               const Room& room, const Rectangle& r, bool small,
+                               bool notePieceFailed) const
+{
+    const bool mayTurn = m_settings.rotationAllowed;
+    Scan scan;
+    if (m_heuristic) {
+        for (;;) {
+            // Cross comparison (rectangle length against piece width) as the
+            // heuristic has always worked; it only steers which piece goes first.
+            long j = k;
+            const FillCandidate* c = list.Begin(k, count);
+            while (j <= count && !Crosses(r, *c)) {
+                ++j;
+                ++c;
+            }
+            if (j > count)
+                break;  // none crosses: the rest in turn
+            if (room.TakesEither(*c, mayTurn)) {
+                scan.found = j;
+                return scan;
+            }
+            ++scan.failed;
+            scan.pieceFailed = true;  // a crossing entry is never spent
+            if (small || j == count)
+                return scan;
+            k = j + 1;
+        }
+    }
+    const long last = small ? k : count;
+    const FillCandidate* const from = list.Begin(k, last);
+    long j = k;
+    const FillCandidate* c = from;
+    while (j <= last && !room.TakesEither(*c, mayTurn)) {
+        ++j;
+        ++c;
+    }
+    scan.found = j <= last ? j : 0;
+    scan.failed += j - k;
+    if (notePieceFailed)
+        for (const FillCandidate* t = from; t != c && !scan.pieceFailed; ++t)
+            scan.pieceFailed = t->length != kSpentCandidate;
+    return scan;
+}
+
 FillResult Filler::Run()
 {
     const long n = m_pieces.count;
@@ -130,10 +227,10 @@ FillResult Filler::Run()
     // discarded list, also after the last piece is placed.
     long distinct = 0;
     // Quantities only fall during a fill, so a spent position is skipped by
-    // every later try: the tries walk a linked list of the others, from which
-    // a position leaves when its last piece is placed. The list always ends
-    // at position n, where the skip over spent pieces stops.
-    CheckedSpan<FillCandidate> candidates(m_attempt.candidates, n);
+    // every later try: the tries walk a list of the others, from which a
+    // position leaves when its last piece is placed. The list always ends at
+    // position n, where the skip over spent pieces stops.
+    const CheckedSpan<FillCandidate> list(m_attempt.candidates, n);
     const CheckedSpan<std::int32_t> working(m_pieces.working, n);
     long count = 0;
     for (long j = 1; j <= n; ++j) {
@@ -141,138 +238,89 @@ FillResult Filler::Run()
         if (p.quantity > 0)
             ++distinct;
         if (working[j] != 0 || j == n) {
-            ++count;
-            candidates[count] = {static_cast<std::int32_t>(j), p.length, p.width, working[j],
-                                 static_cast<std::int32_t>(count + 1),
-                                 static_cast<std::int32_t>(count - 1)};
+            const bool spent = working[j] <= 0;
+            list[++count] = {spent ? kSpentCandidate : p.length, spent ? kSpentCandidate : p.width,
+                             static_cast<std::int32_t>(j)};
         }
     }
-    long first = 1;
     // The second pass restarts each new rectangle at the second piece. The
     // search runs it only with two pieces or more; i is kept in 1..n anyway.
     const long restart = std::max(1L, std::min<long>(m_search.pass, n));
     const auto restartIndex = [&] {
-        long at = first;
-        while (candidates[at].position < restart && candidates[at].position < n)
-            at = candidates[at].next;
+        long at = 1;
+        while (at < count && list[at].position < restart)
+            ++at;
         return at;
     };
     long restartAt = count > 0 ? restartIndex() : 1;
-    const bool mayTurn = m_settings.rotationAllowed;
-    const bool heuristic = m_heuristic;
     const long threshold = m_threshold;
+    const bool noteCutLimit = m_settings.cutLengthLimited;
 
-    long k = first;  // i is candidates[k].position
+    long k = 1;  // the list index the tries start from
     long failures = 0;  // never reset during the fill
     bool alternation = m_alternation;
     while (!m_attempt.Empty() && m_status.IsRunning() && distinct > 0 &&
            m_status.text == StatusCode::None) {
-        // A failed try changes nothing but i, the failure count and the
-        // alternation flag, so the tries on one top rectangle run here
-        // against a copy of it until one places a piece.
-        const FreeRectangle r = m_attempt.Top();
-        const bool small = r.length < m_smallPlusKerf || r.height < m_smallPlusKerf;
+        const Rectangle r = TopOf(m_attempt);
+        const bool small = (r.length < m_smallPlusKerf) | (r.height < m_smallPlusKerf);
         const bool firstCut = m_attempt.top == 1;
-        // From here to n no piece passes the heuristic's test (for this
-        // rectangle and these quantities): it is not scanned again.
-        long noneFrom = count + 1;
-        bool placed = false;
-        for (;;) {
-            // Every entry but the last has quantity (spent ones leave the
-            // list), so the skip over spent pieces has nothing to do here.
-            if (heuristic && k < noneFrom) {
-                // Cross comparison (rectangle length against piece width) as the
-                // heuristic has always worked; it only steers which piece goes first.
-                long j = k;
-                while (j < noneFrom &&
-                       !(candidates[j].quantity > 0 && Crosses(r, candidates[j])))
-                    j = candidates[j].next;
-                if (j < noneFrom)
-                    k = j;
-                else
-                    noneFrom = k;
-            }
-            FillCandidate& c = candidates[k];
-            if (c.quantity > 0) {
-                if (Fits(r, c.length, c.width) || (mayTurn && Fits(r, c.width, c.length))) {
-                    const Order order = threshold > 0 && failures >= threshold
-                                            ? Order::TurnedFirst
-                                            : Order::ByPreference;
-                    m_alternation = alternation;
-                    placed = TryPiece(c.position, order);
-                    c.quantity = working[c.position];
-                    if (c.quantity == 0 && c.position < n) {
-                        // Spent: out of the list (the list never loses its last entry).
-                        const long before = c.previous, after = c.next;
-                        if (before >= 1)
-                            candidates[before].next = static_cast<std::int32_t>(after);
-                        else
-                            first = after;
-                        candidates[after].previous = static_cast<std::int32_t>(before);
-                        restartAt = restartIndex();
-                    }
-                    break;
+        const Room room(r, m_leftoverMinimum);
+        // A failed try changes nothing but the failure count and the
+        // alternation flag, so the tries on one rectangle are found at once.
+        const Scan scan = FindPiece(list, count, k, room, r, small, firstCut && noteCutLimit);
+        failures += scan.failed;
+        alternation ^= (scan.failed & 1) != 0;
+        if (firstCut && scan.pieceFailed)
+            NoteCutLimit(r);  // a try on the sheet's first cut applies the limit
+        if (scan.found != 0) {
+            const long position = list[scan.found].position;
+            const Order order =
+                threshold > 0 && failures >= threshold ? Order::TurnedFirst : Order::ByPreference;
+            m_alternation = alternation;
+            PlacePiece(position, order, room, r);
+            if (working[position] == 0) {
+                if (position < n) {
+                    // Spent: out of the list (the list never loses its last entry).
+                    FillCandidate* c = list.Begin(scan.found, count);
+                    std::copy(c + 1, c + (count - scan.found + 1), c);
+                    --count;
+                    restartAt = restartIndex();
+                } else {
+                    list[scan.found].length = kSpentCandidate;
+                    list[scan.found].width = kSpentCandidate;
                 }
-                if (firstCut)
-                    NoteCutLimit(r);  // a try on the sheet's first cut applies the limit
             }
-            alternation = !alternation;
-            ++failures;
-            // A rectangle too small for the smallest piece goes after one try.
-            if (!small && c.position < n) {
-                k = c.next;
-                continue;
-            }
-            break;
-        }
-        if (placed) {
             k = restartAt;
             continue;
         }
-        m_attempt.Discard({r.x, r.y, r.length, r.height}, m_status);
+        m_attempt.Discard(r, m_status);
         m_attempt.Pop();
         while (!m_attempt.Empty() && m_attempt.Top().consumed)
             m_attempt.Pop();
-        k = first;
+        k = 1;
     }
     m_search.alternation = alternation;
     return m_result;
 }
 
-bool Filler::TryPiece(long i, Order order)
+// Places piece i on the top rectangle, which the room says takes it one way
+// or the other.
+void Filler::PlacePiece(long i, Order order, const Room& room, const Rectangle& r)
 {
     // Changes of C below hold for this one try: the search's C is never written.
     int c = m_search.cutDirection;
-    const FreeRectangle& r = m_attempt.Top();
     if (m_attempt.top == 1) {
         c = PreferredCut(c);
         ApplyCutLimit(c, r);
     }
 
     const bool turnedFirst =
-        order == Order::TurnedFirst ||
-        (order == Order::ByPreference && m_attempt.preferenceBits[m_attempt.top] != 0);
+        order == Order::TurnedFirst || m_attempt.preferenceBits[m_attempt.top] != 0;
     const Piece& p = m_pieces.pieces[i];
-    const std::int64_t a = p.length;
-    const std::int64_t b = p.width;
     const bool mayTurn = m_settings.rotationAllowed;
-
-    if (turnedFirst) {
-        if (mayTurn && Fits(r, b, a))
-            PlaceAndSplit(i, true, c);
-        else if (Fits(r, a, b))
-            PlaceAndSplit(i, false, c);
-        else
-            return false;
-    } else {
-        if (Fits(r, a, b))
-            PlaceAndSplit(i, false, c);
-        else if (mayTurn && Fits(r, b, a))
-            PlaceAndSplit(i, true, c);
-        else
-            return false;
-    }
-    return true;
+    const bool turnedFits = mayTurn && room.Takes(p.width, p.length);
+    const bool turned = turnedFirst ? turnedFits : !room.Takes(p.length, p.width);
+    PlaceAndSplit(i, turned, c, r);
 }
 
 int Filler::PreferredCut(int c) const
@@ -286,7 +334,7 @@ int Filler::PreferredCut(int c) const
     return c;
 }
 
-void Filler::ApplyCutLimit(int& c, const FreeRectangle& r)
+void Filler::ApplyCutLimit(int& c, const Rectangle& r)
 {
     if (!m_settings.cutLengthLimited)
         return;
@@ -299,7 +347,7 @@ void Filler::ApplyCutLimit(int& c, const FreeRectangle& r)
     }
 }
 
-int Filler::ChooseDirection(int c, bool turned, const FreeRectangle& r)
+int Filler::ChooseDirection(int c, bool turned, const Rectangle& r)
 {
     const bool alt = m_alternation;
     const int altVertical = alt ? 1 : 0;    // "C = 1 if alt else 0"
@@ -334,10 +382,8 @@ int Filler::ChooseDirection(int c, bool turned, const FreeRectangle& r)
     return c;
 }
 
-void Filler::PlaceAndSplit(long i, bool turned, int c)
+void Filler::PlaceAndSplit(long i, bool turned, int c, const Rectangle& r)
 {
-    FreeRectangle& top = m_attempt.Top();
-    const FreeRectangle r = top;
     const Piece& p = m_pieces.pieces[i];
     const std::int32_t x = turned ? p.width : p.length;
     const std::int32_t y = turned ? p.length : p.width;
@@ -347,7 +393,7 @@ void Filler::PlaceAndSplit(long i, bool turned, int c)
     m_attempt.Place({r.x, r.y, x, y, p.id}, m_status);
     m_attempt.usedArea += std::int64_t{x} * y;
     --m_pieces.working[i];
-    top.consumed = true;
+    m_attempt.Top().consumed = true;
 
     bool vertical = ChooseDirection(c, turned, r) == kVertical;
     bool variantOne = m_search.splitVariant == 1;
@@ -358,37 +404,27 @@ void Filler::PlaceAndSplit(long i, bool turned, int c)
         variantOne = true;
     }
 
-    const std::int64_t rx = r.x, ry = r.y, rl = r.length, rh = r.height;
-    const std::int64_t endX = rx + rl, endY = ry + rh;
-    if (vertical) {
-        if (rx + x < endX && ry < endY)
-            m_attempt.cutLength += rh;
-        if (rx < endX && ry + y < endY)
-            m_attempt.cutLength += x;
-    } else {
-        if (rx < endX && ry + y < endY)
-            m_attempt.cutLength += rl;
-        if (rx + x < endX && ry < endY)
-            m_attempt.cutLength += y;
-    }
+    // A cut is counted when it leaves something on its far side.
+    const std::int64_t rl = r.length, rh = r.height;
+    const bool acrossLeaves = x < rl && rh > 0;  // the cut right of the piece
+    const bool alongLeaves = rl > 0 && y < rh;   // the cut above it
+    if (vertical)
+        m_attempt.cutLength += (acrossLeaves ? rh : 0) + (alongLeaves ? x : 0);
+    else
+        m_attempt.cutLength += (alongLeaves ? rl : 0) + (acrossLeaves ? y : 0);
 
     const std::int64_t k = m_settings.kerf;
     const auto i32 = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
-    const std::int32_t rightX = i32(rx + x + k), rightL = i32(rl - x - k);
-    const std::int32_t aboveY = i32(ry + y + k), aboveH = i32(rh - y - k);
+    const std::int32_t rightX = i32(std::int64_t{r.x} + x + k), rightL = i32(rl - x - k);
+    const std::int32_t aboveY = i32(std::int64_t{r.y} + y + k), aboveH = i32(rh - y - k);
     // Children of zero or negative size are pushed as they are: they fail
     // every fit and end in the discarded list.
-    if (vertical) {
-        const FreeRectangle above{r.x, aboveY, x, aboveH, false};
-        const FreeRectangle right{rightX, r.y, rightL, r.height, false};
-        m_attempt.Push(variantOne ? above : right, m_status);
-        m_attempt.Push(variantOne ? right : above, m_status);
-    } else {
-        const FreeRectangle above{r.x, aboveY, r.length, aboveH, false};
-        const FreeRectangle right{rightX, r.y, rightL, y, false};
-        m_attempt.Push(variantOne ? above : right, m_status);
-        m_attempt.Push(variantOne ? right : above, m_status);
-    }
+    const FreeRectangle above{r.x, aboveY, vertical ? x : r.length, aboveH, false};
+    const FreeRectangle right{rightX, r.y, rightL, vertical ? r.height : y, false};
+    if (variantOne)
+        m_attempt.PushTwo(above, right, m_status);
+    else
+        m_attempt.PushTwo(right, above, m_status);
 
     if (m_settings.mergeDiscarded)
         MergeDiscarded();

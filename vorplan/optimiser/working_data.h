@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,14 +118,14 @@ struct Rectangle {
 };
 
 // A position of the piece list that a fill may still place from, with the
-// piece's sizes at hand for the scan of the tries.
+// piece's sizes at hand for the scan of the tries. A position with nothing
+// left to place has both sizes kSpentCandidate, which fits no rectangle.
 struct FillCandidate {
+    std::int64_t length = 0;
+    std::int64_t width = 0;
     std::int32_t position = 0;
-    std::int32_t length = 0;
-    std::int32_t width = 0;
-    std::int32_t quantity = 0;  // the attempt quantity, kept equal to the piece list's
-    std::int32_t next = 0, previous = 0;  // list indices; past the end: count + 1
 };
+constexpr std::int64_t kSpentCandidate = std::numeric_limits<std::int64_t>::max();
 
 // The tables of one attempt at filling a sheet.
 struct AttemptState {
@@ -137,7 +139,7 @@ struct AttemptState {
     std::int64_t usedArea = 0;
     std::int64_t cutLength = 0;
     long deepestStack = 0;
-    // The fill's own list, in list order, of the positions that still have
+    // The fill's own list, in piece order, of the positions that still have
     // quantity (and the last position), rebuilt by every fill.
     BoundedArray<FillCandidate, kPieceTableSize> candidates;
 
@@ -166,12 +168,16 @@ struct AttemptState {
     {
         stack[top + 1] = rectangle;
         ++top;
-        if (top > deepestStack)
-            deepestStack = top;
-        if (top > kStackCapacity) {
-            status.Set(StatusCode::TooManyFreeRectangles);
-            status.text = StatusCode::FreeRectangleStackFull;
-        }
+        NoteDepth(status);
+    }
+    // Pushes `first`, then `second`, as two pushes do.
+    void PushTwo(const FreeRectangle& first, const FreeRectangle& second, RunStatus& status)
+    {
+        FreeRectangle* const above = &stack[top + 2];  // the room is checked for both
+        above[-1] = first;
+        above[0] = second;
+        top += 2;
+        NoteDepth(status);
     }
     // Drops the top rectangle; RangeError on an empty stack.
     void Pop()
@@ -199,6 +205,14 @@ struct AttemptState {
     }
 
 private:
+    void NoteDepth(RunStatus& status)
+    {
+        deepestStack = std::max(deepestStack, top);
+        if (top > kStackCapacity) {
+            status.Set(StatusCode::TooManyFreeRectangles);
+            status.text = StatusCode::FreeRectangleStackFull;
+        }
+    }
     [[noreturn, gnu::noinline, gnu::cold]] static void ThrowEmpty(const char* what);
 };
 
