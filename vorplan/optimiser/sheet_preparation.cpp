@@ -1,8 +1,9 @@
 #include "vorplan/optimiser/sheet_preparation.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
+
+#include "vorplan/common/real_helpers.h"
 
 namespace vor {
 
@@ -12,19 +13,13 @@ constexpr int kMaxCleavageWidth = 300;
 constexpr long kMaxReversedStack = 30;
 
 // Borders come as typed, so a sum can leave 32 bits; rectangles cannot.
-std::int32_t ToLength(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 std::int32_t Inside(std::int32_t extent, std::int64_t low, std::int64_t high)
 {
     // Anything beyond 2^40 already leaves nothing of a 32-bit sheet.
     constexpr std::int64_t kFar = std::int64_t{1} << 40;
     low = std::clamp(low, -kFar, kFar);
     high = std::clamp(high, -kFar, kFar);
-    return ToLength(std::int64_t{extent} - high - low);
+    return ClampToInt32(std::int64_t{extent} - high - low);
 }
 
 struct Box {
@@ -34,7 +29,7 @@ struct Box {
 void Push(AttemptState& attempt, RunStatus& status, const Box& box, bool consumed)
 {
     attempt.Push(
-        {ToLength(box.x), ToLength(box.y), ToLength(box.length), ToLength(box.height), consumed},
+        {ClampToInt32(box.x), ClampToInt32(box.y), ClampToInt32(box.length), ClampToInt32(box.height), consumed},
         status);
 }
 
@@ -75,7 +70,7 @@ void ApplyStrip(PreCut direction, bool atStart, std::int64_t d, const UsableArea
     attempt.top = 0;
     Push(attempt, status, strip, true);
     attempt.Discard(
-        {ToLength(strip.x), ToLength(strip.y), ToLength(strip.length), ToLength(strip.height)},
+        {ClampToInt32(strip.x), ClampToInt32(strip.y), ClampToInt32(strip.length), ClampToInt32(strip.height)},
         status);
     Push(attempt, status, free, false);
 }
@@ -160,7 +155,7 @@ void ApplyCleavage(const UsableArea& usable, const CalcOptions& options, const P
         if (w < 1)
             break;
         const Box next{rest.x + w + c, 0, rest.length - w - c, rest.height};
-        rest.length = ToLength(w);
+        rest.length = ClampToInt32(w);
         Push(attempt, status, next, false);
     }
 
