@@ -64,19 +64,18 @@ double KeyValue(const Piece& p, int base)
     }
 }
 
-// True when the key puts `later` before `earlier`: the adjacent-exchange
-// sort exchanges only then, so equal keys keep their order.
-bool GoesFirst(const Piece& later, const Piece& earlier, const SortKey& key)
+// The value the key sorts a piece by; ids are exact in a double.
+double SortValue(const Piece& p, const SortKey& key)
 {
-    switch (key.direction) {
-    case Direction::ById:
-        return later.id < earlier.id;
-    case Direction::Increasing:
-        return KeyValue(later, key.base) < KeyValue(earlier, key.base);
-    case Direction::Decreasing:
-        break;
-    }
-    return KeyValue(later, key.base) > KeyValue(earlier, key.base);
+    return key.direction == Direction::ById ? p.id : KeyValue(p, key.base);
+}
+
+// True when the key puts a piece of value `later` before one of value
+// `earlier`: the adjacent-exchange sort exchanges only then, so equal keys
+// keep their order.
+bool GoesFirst(double later, double earlier, const SortKey& key)
+{
+    return key.direction == Direction::Decreasing ? later > earlier : later < earlier;
 }
 
 void Exchange(PieceList& pieces, long first, long second)
@@ -116,17 +115,22 @@ void SortPieces(PieceList& pieces, int key, bool extraPiecePresent)
     const long n = extraPiecePresent ? pieces.count - 1 : pieces.count;
     const SortKey sortKey = KeyOf(key);
     // Insertion with the same strict test as the adjacent-exchange sort gives
-    // the same order, in fewer steps and without a buffer.
+    // the same order, in fewer steps; each piece's value is worked out once.
+    for (long i = 1; i <= n; ++i)
+        pieces.sortValues[i] = SortValue(pieces.pieces[i], sortKey);
     for (long i = 2; i <= n; ++i) {
-        if (!GoesFirst(pieces.pieces[i], pieces.pieces[i - 1], sortKey))
+        const double value = pieces.sortValues[i];
+        if (!GoesFirst(value, pieces.sortValues[i - 1], sortKey))
             continue;
         const Piece moving = pieces.pieces[i];
         long j = i - 1;
-        while (j >= 1 && GoesFirst(moving, pieces.pieces[j], sortKey)) {
+        while (j >= 1 && GoesFirst(value, pieces.sortValues[j], sortKey)) {
             pieces.pieces[j + 1] = pieces.pieces[j];
+            pieces.sortValues[j + 1] = pieces.sortValues[j];
             --j;
         }
         pieces.pieces[j + 1] = moving;
+        pieces.sortValues[j + 1] = value;
     }
 
     if (key >= 11 && key <= 20) {

@@ -94,6 +94,7 @@ struct PieceList {
     BoundedArray<std::int32_t, kQuantityCopySize> repetition;  // quantity at the start of a step
     BoundedArray<std::int32_t, kQuantityCopySize> working;     // within one attempt
     BoundedArray<std::int32_t, kQuantityCopySize> saved;       // restores `working`
+    BoundedArray<double, kPieceTableSize> sortValues;           // the sort's working values
 
     // Order lines are read while this holds.
     bool HasRoom() const { return count < kPieceCapacity; }
