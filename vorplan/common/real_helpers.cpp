@@ -1,6 +1,5 @@
 #include "vorplan/common/real_helpers.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -181,18 +180,6 @@ std::string LeftPad(const std::string& text, const std::string& pad, int width)
 int ClampByte(int value)
 {
     return value < 0 ? 0 : (value > 255 ? 255 : value);
-}
-
-bool FitsInt32(std::int64_t value)
-{
-    return value >= std::numeric_limits<std::int32_t>::min() &&
-           value <= std::numeric_limits<std::int32_t>::max();
-}
-
-std::int32_t ClampToInt32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace vor

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace vor {
@@ -56,9 +58,18 @@ std::string LeftPad(const std::string& text, const std::string& pad, int width);
 
 int ClampByte(int value);
 
-// Whether the value fits in a 32-bit int.
-bool FitsInt32(std::int64_t value);
+// Whether the value fits in a 32-bit int. Inline: the sheet preparation of
+// every attempt calls these.
+inline bool FitsInt32(std::int64_t value)
+{
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
 // The value, or the 32-bit bound nearest to it.
-std::int32_t ClampToInt32(std::int64_t value);
+inline std::int32_t ClampToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 }  // namespace vor
