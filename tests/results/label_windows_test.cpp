@@ -96,6 +96,13 @@ protected:
         vortest::ProcessEvents();
     }
     void ChooseLayout(int row) { window->ListBox1->item(row)->setSelected(true); }
+    // Labels of one printed line.
+    static void UseOneLabelLine(const std::string& line)
+    {
+        vor::gShared.settings.labels.lines[1] = line;
+        vor::gShared.settings.labels.lines[2] = "";
+        vor::gShared.settings.labels.lines[3] = "";
+    }
 
     vortest::StubMessages stub;
     vor::TForm8* window = nullptr;
@@ -197,9 +204,7 @@ TEST_F(LabelWindowsTest, OrderLabelsForMarkedRowsLeaveTheCurrentMaterial)
     vortest::RecordingCanvas canvas;
     platform::FakePrintJobs jobs(canvas);
     platform::ScopedPrintJobs installed(jobs);
-    vor::gShared.settings.labels.lines[1] = "<COD> <MAT>";
-    vor::gShared.settings.labels.lines[2] = "";
-    vor::gShared.settings.labels.lines[3] = "";
+    UseOneLabelLine("<COD> <MAT>");
     vortest::WriteBytes(vor::OrderTableFile(vor::gShared.folders, 12, true),
                         vor::EncodeTextLines({"1 101 2 500,5 300 9 Porta 12", "0 102 4 100 100 9 Fora 12",
                                               "1 103 1 80 60 9 Tampo 12"}));
@@ -236,9 +241,7 @@ TEST_F(LabelWindowsTest, OrderLabelsReadTheTableOfTheSharedSetting)
     vortest::RecordingCanvas canvas;
     platform::FakePrintJobs jobs(canvas);
     platform::ScopedPrintJobs installed(jobs);
-    vor::gShared.settings.labels.lines[1] = "<COD>";
-    vor::gShared.settings.labels.lines[2] = "";
-    vor::gShared.settings.labels.lines[3] = "";
+    UseOneLabelLine("<COD>");
     vortest::WriteBytes(vor::OrderTableFile(vor::gShared.folders, 12, true),
                         vor::EncodeTextLines({"1 101 1 500 300 9 Porta 12"}));
     vortest::WriteBytes(vor::OrderTableFile(vor::gShared.folders, 12, false),
