@@ -178,6 +178,8 @@ TEST(SheetKinds, StatusesOfTheSheetTable)
         {"width below 1 mm", {"1 1 1 0.9 1000"}, 3, 1},
         {"width above 90000 mm", {"1 1 1 90001 1000"}, 3, 1},
         {"width as an exponent", {"1 1 1 1e9 1000"}, 3, 1},
+        {"width in hex: 544 as an integer, 0 as a real", {"1 1 1 $220 1000"}, 3, 1},
+        {"height in hex", {"1 1 1 1000 $220"}, 4, 1},
         {"height 0, and the later test wins", {"1 1 0 1000 0"}, 4, 1},
         {"no marked line", {"0 1 1 1000 1000", ""}, 6, 0},
         {"empty file", {}, 6, 0},

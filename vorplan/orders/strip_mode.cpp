@@ -26,6 +26,7 @@ constexpr int kMinSheetDimension = 1;
 constexpr int kMaxSheetDimension = 90000;
 constexpr int kMaxSheetQuantity = 1000;
 constexpr std::int64_t kMaxSheetTenths = kMaxSheetDimension * 10LL + 10;
+constexpr std::int64_t kMinSheetTenths = kMinSheetDimension * 10LL;
 
 std::int64_t HeldTenths(const std::string& text, bool cut)
 {
@@ -246,12 +247,13 @@ SheetKindsRead ReadSheetKinds(const std::vector<std::string>& lines, SheetKindOr
         read.kinds.push_back({line.length, line.width, line.quantity});
         if (Outside(line.quantity, 1, kMaxSheetQuantity))
             read.status = 2;
-        // "1e9" reads 1 as an integer: its value decides too.
+        // "1e9" reads 1 as an integer, "$220" 544 but 0 as a real: the value
+        // the layouts take decides too.
         if (Outside(line.lengthWhole, kMinSheetDimension, kMaxSheetDimension) ||
-            line.length > kMaxSheetTenths)
+            Outside(line.length, kMinSheetTenths, kMaxSheetTenths))
             read.status = 3;
         if (Outside(line.widthWhole, kMinSheetDimension, kMaxSheetDimension) ||
-            line.width > kMaxSheetTenths)
+            Outside(line.width, kMinSheetTenths, kMaxSheetTenths))
             read.status = 4;
     }
     if (read.status == 0 && read.kinds.empty())
