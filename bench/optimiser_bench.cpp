@@ -41,16 +41,8 @@ struct Outcome {
     double seconds = 0;
     long long left = 0;
     std::vector<vortest::CheckedLayout> committed;
-    std::uint64_t digest = 14695981039346656037ULL;  // FNV-1a over every committed element
+    std::uint64_t digest = 0;  // over every committed element
 };
-
-void Mix(std::uint64_t& digest, std::int64_t value)
-{
-    for (int byte = 0; byte < 8; ++byte) {
-        digest ^= static_cast<std::uint64_t>(value >> (8 * byte)) & 0xFF;
-        digest *= 1099511628211ULL;
-    }
-}
 
 std::string Hex(std::uint64_t value)
 {
@@ -79,7 +71,7 @@ Outcome RunTrial(const vor::CalcOptions& options, const std::vector<Line>& lines
     const vor::PlacementSettings placement = vor::MakePlacementSettings(options);
 
     std::vector<vortest::CheckedLayout> committed;
-    std::uint64_t digest = Outcome{}.digest;
+    vortest::Digest digest;
     const auto start = std::chrono::steady_clock::now();
     for (w.layoutNumber = 1; w.layoutNumber <= vor::kLayoutLimit; ++w.layoutNumber) {
         for (w.currentEntry = 1; w.currentEntry <= w.stock.count; ++w.currentEntry)
@@ -94,7 +86,7 @@ Outcome RunTrial(const vor::CalcOptions& options, const std::vector<Line>& lines
             for (std::int64_t v : {std::int64_t{static_cast<std::int32_t>(el.type)},
                                    std::int64_t{el.code}, std::int64_t{el.x}, std::int64_t{el.y},
                                    std::int64_t{el.length}, std::int64_t{el.height}})
-                Mix(digest, v);
+                digest.Mix(v);
         }
         if (w.totalPieces <= 0)
             break;
@@ -110,7 +102,7 @@ Outcome RunTrial(const vor::CalcOptions& options, const std::vector<Line>& lines
                                            : 0;
     out.left = w.totalPieces;
     out.committed = std::move(committed);
-    out.digest = digest;
+    out.digest = digest.Value();
     return out;
 }
 

@@ -676,6 +676,11 @@ Instance MakeInstance(unsigned seed)
         o.calcType = CalcType::Intensive;
         o.type = vor::ParametersOf(CalcType::Intensive);
     }
+    if (seed % 5 == 0) {
+        // A saw that cuts at most this length at once steers the first cuts.
+        o.material.cutLengthLimited = true;
+        o.material.cutLengthLimit = 9000 + static_cast<int>(seed % 4) * 3000;
+    }
     const int sheetCount = pick(1, 3);
     for (int i = 0; i < sheetCount; ++i)
         in.sheets.push_back({pick(8000, 28000), pick(6000, 18000), pick(1, 6), i % 2 == 0 ? i + 1 : -10 * i});
@@ -818,6 +823,56 @@ TEST(SeededInstances, LayoutsAreValidAndRepeatable)
             break;
     }
     EXPECT_GT(layouts, 120);
+}
+
+// Every seeded instance under every threshold and heuristic, digested: a
+// faster fill or piece sort must place, split and count exactly as the fill
+// that tried one piece at a time did. The digests are that fill's.
+TEST(SeededInstances, LayoutsStayThoseOfTheOnePieceAtATimeFill)
+{
+    struct Case {
+        int threshold, heuristic;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {0, 0, 0xaac3f5ee14e50884ULL}, {0, 1, 0xa104746434f2c360ULL},
+        {1, 0, 0xe939da0fcbef850fULL}, {1, 1, 0xe20b9355f77bdfb4ULL},
+        {2, 0, 0x26a174efa6e05ba3ULL}, {2, 1, 0x1e9041b0f7a4a80eULL},
+    };
+    for (const Case& c : cases) {
+        vortest::Digest digest;
+        for (unsigned seed = 1; seed <= 132; ++seed) {
+            Instance in = MakeInstance(seed);
+            if (seed > 120) {
+                // Many small pieces: long lists of tries, many spent along the way.
+                std::mt19937 rng(seed);
+                const auto pick = [&rng](int low, int high) {
+                    return std::uniform_int_distribution<int>(low, high)(rng);
+                };
+                // Intensivo for its second pass, which restarts at the second piece.
+                const CalcType type = seed % 2 == 0 ? CalcType::Intensive : CalcType::Fast;
+                in.options.calcType = type;
+                in.options.type = vor::ParametersOf(type);
+                in.pieces.clear();
+                const int lines = pick(15, 30);
+                for (int i = 0; i < lines; ++i)
+                    in.pieces.push_back({pick(200, 2500), pick(200, 1800), pick(1, 20)});
+            }
+            const TrialResult r = RunTrial(in, c.threshold, c.heuristic);
+            digest.Mix(seed);
+            digest.Mix(r.attempts);
+            digest.Mix(r.status);
+            for (const std::vector<Element>& layout : r.layouts) {
+                digest.Mix(static_cast<std::int64_t>(layout.size()));
+                for (const Element& e : layout)
+                    for (int v : {e.type, e.code, e.x, e.y, e.l, e.h})
+                        digest.Mix(v);
+            }
+        }
+        EXPECT_EQ(digest.Value(), c.digest) << std::hex << "threshold " << c.threshold
+                                            << ", heuristic " << c.heuristic << ": 0x"
+                                            << digest.Value();
+    }
 }
 
 }  // namespace

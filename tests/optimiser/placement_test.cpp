@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/allocation_counter.h"
+#include "tests/support/layout_checks.h"
 
 namespace {
 
@@ -1176,6 +1177,38 @@ TEST(Placement, SeededRandomFillsKeepEveryInvariant)
     // The instances exercise real work and merging, not only empty sheets.
     EXPECT_GT(placedTotal, 10000);
     EXPECT_GT(merges, 300);
+}
+
+// Seeded random fills, digested: a faster fill must place, split, discard,
+// count and flag exactly as the fill that tried one piece at a time did. The
+// digest is that fill's.
+TEST(Placement, SeededRandomFillsStayThoseOfTheOnePieceAtATimeFill)
+{
+    vortest::Digest digest;
+    for (unsigned seed = 1; seed <= 50000; ++seed) {
+        RandomJob r;
+        MakeRandomJob(seed, r);
+        const vor::FillResult fill = r.job.Fill();
+        const OptimiserWork& w = *r.job.work;
+        const std::vector<Placed> placed = r.job.PlacedList();
+        const std::vector<Box> discarded = r.job.DiscardedList();
+        for (std::int64_t v :
+             {std::int64_t{seed}, std::int64_t{fill.cutLimitApplied}, std::int64_t{fill.cutLimitLength},
+              w.attempt.cutLength, w.attempt.usedArea, std::int64_t{w.attempt.deepestStack},
+              std::int64_t{w.attempt.top}, std::int64_t{w.search.alternation},
+              std::int64_t{w.status.status}, static_cast<std::int64_t>(w.status.text),
+              static_cast<std::int64_t>(placed.size()), static_cast<std::int64_t>(discarded.size())})
+            digest.Mix(v);
+        for (const Placed& p : placed)
+            for (int v : {p.id, p.x, p.y, p.l, p.h})
+                digest.Mix(v);
+        for (const Box& b : discarded)
+            for (int v : {b.x, b.y, b.l, b.h})
+                digest.Mix(v);
+        for (long j = 1; j <= w.pieces.count; ++j)
+            digest.Mix(w.pieces.working[j]);
+    }
+    EXPECT_EQ(digest.Value(), 0x4ace6811290af071ULL) << std::hex << "0x" << digest.Value();
 }
 
 // ---- Speed -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,22 @@ struct CheckInput {
 // within demand, sheets used within stock, each layout guillotine.
 std::vector<std::string> ValidateLayouts(const std::vector<CheckedLayout>& layouts,
                                          const CheckInput& input);
+
+// FNV-1a over whole 64-bit values: two runs that digest alike laid out alike.
+class Digest {
+public:
+    void Mix(std::int64_t value)
+    {
+        for (int byte = 0; byte < 8; ++byte) {
+            m_value ^= static_cast<std::uint64_t>(value >> (8 * byte)) & 0xFF;
+            m_value *= 1099511628211ULL;
+        }
+    }
+    std::uint64_t Value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 14695981039346656037ULL;
+};
 
 // The number of stages (changes of cut direction, counting the first) with
 // which the pieces split by full cuts of kerf width crossing no piece; -1 when
