@@ -690,6 +690,26 @@ Instance MakeInstance(unsigned seed)
     return in;
 }
 
+// The sheets and options of MakeInstance with 15 to 30 lines of smaller
+// pieces: long lists of tries, many spent along the way. Intensivo on even
+// seeds, for its second pass, which restarts at the second piece.
+Instance MakeManyPieceInstance(unsigned seed)
+{
+    Instance in = MakeInstance(seed);
+    std::mt19937 rng(seed);
+    const auto pick = [&rng](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    const CalcType type = seed % 2 == 0 ? CalcType::Intensive : CalcType::Fast;
+    in.options.calcType = type;
+    in.options.type = vor::ParametersOf(type);
+    in.pieces.clear();
+    const int lines = pick(15, 30);
+    for (int i = 0; i < lines; ++i)
+        in.pieces.push_back({pick(200, 2500), pick(200, 1800), pick(1, 20)});
+    return in;
+}
+
 // One trial of a material, as the state machine runs it: for each layout,
 // every entry with keys 1 and 2, then the commit, until nothing is left.
 struct TrialResult {
@@ -842,22 +862,7 @@ TEST(SeededInstances, LayoutsStayThoseOfTheOnePieceAtATimeFill)
     for (const Case& c : cases) {
         vortest::Digest digest;
         for (unsigned seed = 1; seed <= 132; ++seed) {
-            Instance in = MakeInstance(seed);
-            if (seed > 120) {
-                // Many small pieces: long lists of tries, many spent along the way.
-                std::mt19937 rng(seed);
-                const auto pick = [&rng](int low, int high) {
-                    return std::uniform_int_distribution<int>(low, high)(rng);
-                };
-                // Intensivo for its second pass, which restarts at the second piece.
-                const CalcType type = seed % 2 == 0 ? CalcType::Intensive : CalcType::Fast;
-                in.options.calcType = type;
-                in.options.type = vor::ParametersOf(type);
-                in.pieces.clear();
-                const int lines = pick(15, 30);
-                for (int i = 0; i < lines; ++i)
-                    in.pieces.push_back({pick(200, 2500), pick(200, 1800), pick(1, 20)});
-            }
+            const Instance in = seed <= 120 ? MakeInstance(seed) : MakeManyPieceInstance(seed);
             const TrialResult r = RunTrial(in, c.threshold, c.heuristic);
             digest.Mix(seed);
             digest.Mix(r.attempts);
