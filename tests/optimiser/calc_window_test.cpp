@@ -1050,8 +1050,11 @@ TEST_F(CalcWindowTest, EndSignalSoundsAsChosenAndStopsOnOk)
         (c.repeat ? f.RadioButton28 : f.RadioButton27)->setChecked(true);
         f.Button12->click();
         // Better trials beep too: count from the end page on, which comes
-        // before the signal.
-        QObject::connect(f.Events(), &vor::QueuedCalcEvents::endPageShown, [&] { sound().Clear(); });
+        // before the signal. The window is the context, so the clear runs on
+        // this thread after the better trials' beeps queued before it, not on
+        // the worker while one of them is still to come.
+        QObject::connect(f.Events(), &vor::QueuedCalcEvents::endPageShown, &f,
+                         [&] { sound().Clear(); });
         ASSERT_TRUE(WaitUntil([&] { return f.Panel11->isVisible(); }, std::chrono::seconds(120)));
         if (c.repeat && c.call == Call::SystemBeep) {
             // Rounds of six go on until "Ok".
