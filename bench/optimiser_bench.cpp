@@ -14,11 +14,11 @@
 #include <iostream>
 #include <limits>
 #include <memory>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "tests/support/layout_checks.h"
+#include "tests/support/seeded_pick.h"
 #include "vorplan/common/conversions.h"
 #include "vorplan/optimiser/calc_options.h"
 #include "vorplan/optimiser/input_loading.h"
@@ -166,10 +166,7 @@ int main(int argc, char** argv)
             std::from_chars(arg.data(), arg.data() + arg.size(), seed);
         }
     }
-    std::mt19937 rng(seed);
-    auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
+    vortest::SeededPick pick(seed);
     std::vector<Line> lines;
     std::int64_t pieceArea = 0;
     for (int i = 0; i < 20; ++i) {

@@ -12,6 +12,7 @@
 
 #include "platform/fake_clock.h"
 #include "tests/optimiser/seeded_jobs.h"
+#include "tests/support/seeded_pick.h"
 #include "tests/support/test_support.h"
 #include "vorplan/common/calc_lists.h"
 #include "vorplan/common/data_folders.h"
@@ -781,10 +782,7 @@ TEST_F(CalcDriverTest, RegressionRepeatedLayoutsLabelEachCustomersPiecesWithThei
     const int sizes[][2] = {{490, 390}, {990, 390}, {490, 790}, {320, 390}};
     long long checked = 0, faultsOfTheOldRule = 0;
     for (unsigned seed = 1; seed <= 16; ++seed) {
-        std::mt19937 rng(seed);
-        auto pick = [&rng](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(rng);
-        };
+        vortest::SeededPick pick(seed);
         std::vector<Line> a, b;
         const int kinds = pick(1, 2);
         for (int k = 0; k < kinds; ++k) {

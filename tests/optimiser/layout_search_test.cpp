@@ -11,12 +11,12 @@
 #include <map>
 #include <memory>
 #include <new>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/allocation_counter.h"
 #include "tests/support/layout_checks.h"
+#include "tests/support/seeded_pick.h"
 #include "tests/support/test_support.h"
 #include "vorplan/common/data_folders.h"
 #include "vorplan/optimiser/layout_files.h"
@@ -657,10 +657,7 @@ struct Instance {
 
 Instance MakeInstance(unsigned seed)
 {
-    std::mt19937 rng(seed);
-    auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
+    vortest::SeededPick pick(seed);
     Instance in;
     CalcOptions& o = in.options;
     o.material.kerf = pick(0, 2) * 20;
@@ -696,10 +693,7 @@ Instance MakeInstance(unsigned seed)
 Instance MakeManyPieceInstance(unsigned seed)
 {
     Instance in = MakeInstance(seed);
-    std::mt19937 rng(seed);
-    const auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
+    vortest::SeededPick pick(seed);
     const CalcType type = seed % 2 == 0 ? CalcType::Intensive : CalcType::Fast;
     in.options.calcType = type;
     in.options.type = vor::ParametersOf(type);

@@ -13,13 +13,13 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/support/allocation_counter.h"
 #include "tests/support/layout_checks.h"
+#include "tests/support/seeded_pick.h"
 
 namespace {
 
@@ -982,10 +982,7 @@ struct RandomJob {
 // the whole sheet, a strip under the rest, a forced cut or cleavage strips.
 void MakeRandomJob(unsigned seed, RandomJob& r)
 {
-    std::mt19937 rng(seed);
-    const auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
+    vortest::SeededPick pick(seed);
     Job& job = r.job;
     r.sheetL = pick(300, 3000);
     r.sheetH = pick(300, 2000);
@@ -1216,10 +1213,7 @@ TEST(Placement, SeededRandomFillsStayThoseOfTheOnePieceAtATimeFill)
 // A workshop job: 20 order lines on a 2 750 x 1 830 sheet, kerf 4.
 void MakeWorkshopJob(Job& job)
 {
-    std::mt19937 rng(2750);
-    const auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
+    vortest::SeededPick pick(2750);
     for (int j = 1; j <= 20; ++j)
         job.Piece(j, pick(100, 900), pick(80, 700), pick(1, 20));
     job.Kerf(4).Smallest(80);
